@@ -29,4 +29,14 @@ inline CliRun RunCli(CliCommand command, const std::vector<std::string_view>& ar
     return {status, out.str(), err.str()};
 }
 
+// The text's lines, without their line feeds.
+inline std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 } // namespace qm::test
